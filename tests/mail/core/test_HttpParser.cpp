@@ -37,35 +37,25 @@ TEST(HttpRequest, WritesTheRequestLinesAndKeepsTheAgentOnItsLine)
         EXPECT_THROW(mail::BuildHttpRequest(target, agent, false, false), EHttpProtocolError);
 }
 
-TEST(HttpAddress, SplitsHostPortAndPathOrRefuses)
+TEST(HttpAddress, SplitsAddressesAndRedirectionsOrRefuses)
 {
     const std::vector<std::pair<std::string, THttpAddress>> good = {
         {"http://www.example.test/dnsip/dnsip.dat", {"www.example.test", "80", "/dnsip/dnsip.dat"}},
-        {"HTTP://Host:08080", {"Host", "8080", "/"}},
-        {"host:81/x?q=http://y/#frag", {"host", "81", "/x?q=http://y/"}},
-        {"http://user:secret@host:/p", {"host", "80", "/p"}},
-        {"http://[::1]:8000/list", {"::1", "8000", "/list"}},
-    };
+        {"HTTP://Host:08080", {"Host", "8080", "/"}}, {"host:81/x?q=http://y/#frag", {"host", "81", "/x?q=http://y/"}},
+        {"http://user:secret@host:/p", {"host", "80", "/p"}}, {"http://[::1]:8000/list", {"::1", "8000", "/list"}}};
     for (const auto &[address, expected] : good)
         EXPECT_EQ(mail::SplitHttpAddress(address), expected) << address;
-    for (const std::string address :
-         {"", "https://host/", "ftp://host/", "http://", "http:///p", "http://host:0/",
-          "http://host:65536/", "http://host:8o/", "http://a:b:c/", "http://[::1/",
-          "http://[::1]x/", "http://host/a b", "http://host/a\r\nX: y"})
+    for (const std::string address : {"", "https://host/", "ftp://host/", "http://", "http:///p", "http://host:0/",
+                                      "http://host:65536/", "http://host:8o/", "http://a:b:c/", "http://[::1/",
+                                      "http://[::1]x/", "http://host/a b", "http://host/a\r\nX: y"})
         EXPECT_THROW(mail::SplitHttpAddress(address), EHttpProtocolError) << address;
-}
 
-TEST(HttpAddress, ResolvesRedirectionsToHttpOnly)
-{
     const THttpAddress base{"h", "8000", "/dnsip/dnsip.dat?x=1"};
-    const std::vector<std::pair<std::string, THttpAddress>> good = {
-        {"/moved/list.dat", {"h", "8000", "/moved/list.dat"}},
-        {"other.dat", {"h", "8000", "/dnsip/other.dat"}},
-        {"?y=2", {"h", "8000", "/dnsip/dnsip.dat?y=2"}},
-        {"//mirror:81/l", {"mirror", "81", "/l"}},
-        {"Http://mirror", {"mirror", "80", "/"}},
-    };
-    for (const auto &[location, expected] : good)
+    const std::vector<std::pair<std::string, THttpAddress>> moved = {
+        {"/moved/list.dat", {"h", "8000", "/moved/list.dat"}}, {"other.dat", {"h", "8000", "/dnsip/other.dat"}},
+        {"?y=2", {"h", "8000", "/dnsip/dnsip.dat?y=2"}}, {"//mirror:81/l", {"mirror", "81", "/l"}},
+        {"Http://mirror", {"mirror", "80", "/"}}};
+    for (const auto &[location, expected] : moved)
         EXPECT_EQ(mail::ResolveRedirection(base, location), expected) << location;
     for (const std::string location :
          {"", "https://mirror/l", "javascript:alert(1)", "file:///etc/passwd", "mirror:81/l", "/a b"})
@@ -134,11 +124,9 @@ TEST(HttpResponse, RefusesMalformedAndOversizedResponses)
          {std::string(), std::string("garbage\r\n\r\n"), std::string("HTTP/2 200 OK\r\n\r\n"),
           std::string("HTTP/1.0 2000 OK\r\n\r\n"), std::string("HTTP/1.0 2x0 OK\r\n\r\n"),
           std::string("HTTP/1.0  200 OK\r\n\r\n"), ok + "No colon\r\n\r\n", ok + ": x\r\n\r\n",
-          ok + " folded: x\r\n\r\n", ok + "Content-Length: -1\r\n\r\n",
-          ok + "Content-Length: 99999999999999999999\r\n\r\n",
-          ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
-          ok + "Content-Length: 5\r\n\r\nabc", ok + "Content-Length: 2000000\r\n\r\n",
-          ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+          ok + " folded: x\r\n\r\n", ok + "Content-Length: -1\r\n\r\n", ok + "Content-Length: 99999999999999999999\r\n\r\n",
+          ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nabc", ok + "Content-Length: 5\r\n\r\nabc",
+          ok + "Content-Length: 2000000\r\n\r\n", ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
           ok + "X: " + longLine + "\r\n\r\n", "HTTP/1.0 200 " + longLine, manyHeaders + "\r\n", manyInterims,
           ok + "\r\n" + std::string(1024 * 1024 + 1, 'x')})
         EXPECT_THROW(ParseWhole(bytes), EHttpProtocolError) << bytes.substr(0, 60);
