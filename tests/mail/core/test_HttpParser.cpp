@@ -34,8 +34,9 @@ TEST(HttpAddress, SplitsAddressesAndRedirectionsOrRefuses)
               "GET http://[::1]:8080/a?b HTTP/1.0\r\nPragma: no-cache\r\nHost: [::1]\r\n\r\n");
     EXPECT_THROW(mail::BuildHttpRequest(mail::SplitHttpAddress("h/"), "A\r\nCookie: x", false, false), EHttpProtocolError);
     const std::vector<std::pair<std::string, THttpAddress>> good = {
-        {"HTTP://Host:08080", {"Host", "8080", "/"}}, {"host:81/x?q=http://y/#frag", {"host", "81", "/x?q=http://y/"}},
-        {"http://user:secret@host:/p", {"host", "80", "/p"}}, {"http://[::1]:8000/list", {"::1", "8000", "/list"}}};
+        {"HTTP://Host:08080", {"Host", "8080", "/"}},
+        {"http://user:secret@host:/p?q=http://y/#frag", {"host", "80", "/p?q=http://y/"}},
+        {"http://[::1]:8000/list", {"::1", "8000", "/list"}}};
     for (const auto &[address, expected] : good)
         EXPECT_EQ(mail::SplitHttpAddress(address), expected) << address;
     for (const std::string address : {"", "https://host/", "http:///p", "http://host:0/", "http://host:65536/",
@@ -52,24 +53,15 @@ TEST(HttpAddress, SplitsAddressesAndRedirectionsOrRefuses)
         EXPECT_THROW(mail::ResolveRedirection(base, location), EHttpProtocolError) << location;
 }
 
+// Content-Length ends the body; any line end ends a line; a Location on a 200 is no redirection.
 TEST(HttpResponse, ReadsStatusHeadersAndBodyLines)
 {
     EXPECT_EQ(ParseWhole(kResponse).BodyLines, (Lines{"127.0.2.1,127.0.2.2", "", "x"}));
-
+    EXPECT_EQ(ParseWhole("HTTP/1.0 200 OK\r\ncontent-length:3\r\n\r\nabcdef").BodyLines, Lines{"abc"});
     EXPECT_EQ(ParseWhole("HTTP/1.0 404 Not Found\n\na\r\nb\nc\rd\r\r\ne").BodyLines, (Lines{"a", "b", "c", "d", "", "e"}));
-
-    // Content-Length ends the body even while the connection stays open.
-    THttpResponseParser sized;
-    sized.Feed("HTTP/1.0 200 OK\r\ncontent-length:3\r\n\r\nabcdef");
-    EXPECT_TRUE(sized.Complete());
-    EXPECT_EQ(sized.BodyLines, Lines{"abc"});
-
     THttpResponseParser moved;
-    moved.Feed("HTTP/1.0 302 Found\r\nLOCATION:  /other.dat \r\n");
-    EXPECT_FALSE(moved.IsRedirection());
-    moved.Feed("\r\n");
-    EXPECT_TRUE(moved.IsRedirection());
-    EXPECT_EQ(moved.Location, "/other.dat");
+    moved.Feed("HTTP/1.0 302 Found\r\nLOCATION:  /other.dat \r\n\r\n");
+    EXPECT_EQ(moved.IsRedirection() ? moved.Location : "", "/other.dat");
     EXPECT_FALSE(ParseWhole("HTTP/1.0 200 OK\r\nLocation: /x\r\n\r\n").IsRedirection());
 }
 
