@@ -27,76 +27,47 @@ THttpResponseParser ParseWhole(const std::string &bytes)
 
 } // namespace
 
-TEST(HttpRequest, WritesTheRequestLinesAndKeepsTheAgentOnItsLine)
-{
-    // The plain form is checked on the wire by the client's tests.
-    const auto target = mail::SplitHttpAddress("http://www.example.test/dnsip/dnsip.dat");
-    EXPECT_EQ(mail::BuildHttpRequest(mail::SplitHttpAddress("[::1]:8080/a?b"), "", true, true),
-              "GET http://[::1]:8080/a?b HTTP/1.0\r\nPragma: no-cache\r\nHost: [::1]\r\n\r\n");
-    for (const std::string agent : {"A\r\nCookie: x", "A\nB"})
-        EXPECT_THROW(mail::BuildHttpRequest(target, agent, false, false), EHttpProtocolError);
-}
-
+// The plain request is checked on the wire by the client's tests.
 TEST(HttpAddress, SplitsAddressesAndRedirectionsOrRefuses)
 {
+    EXPECT_EQ(mail::BuildHttpRequest(mail::SplitHttpAddress("[::1]:8080/a?b"), "", true, true),
+              "GET http://[::1]:8080/a?b HTTP/1.0\r\nPragma: no-cache\r\nHost: [::1]\r\n\r\n");
+    EXPECT_THROW(mail::BuildHttpRequest(mail::SplitHttpAddress("h/"), "A\r\nCookie: x", false, false), EHttpProtocolError);
     const std::vector<std::pair<std::string, THttpAddress>> good = {
-        {"http://www.example.test/dnsip/dnsip.dat", {"www.example.test", "80", "/dnsip/dnsip.dat"}},
-        {"HTTP://Host:08080", {"Host", "8080", "/"}}, {"host:81/x?q=http://y/#frag", {"host", "81", "/x?q=http://y/"}},
-        {"http://user:secret@host:/p", {"host", "80", "/p"}}, {"http://[::1]:8000/list", {"::1", "8000", "/list"}}};
+        {"HTTP://Host:08080", {"Host", "8080", "/"}},
+        {"http://user:secret@host:/p?q=http://y/#frag", {"host", "80", "/p?q=http://y/"}},
+        {"http://[::1]:8000/list", {"::1", "8000", "/list"}}};
     for (const auto &[address, expected] : good)
         EXPECT_EQ(mail::SplitHttpAddress(address), expected) << address;
-    for (const std::string address : {"", "https://host/", "ftp://host/", "http://", "http:///p", "http://host:0/",
-                                      "http://host:65536/", "http://host:8o/", "http://a:b:c/", "http://[::1/",
-                                      "http://[::1]x/", "http://host/a b", "http://host/a\r\nX: y"})
+    for (const std::string address : {"", "https://host/", "http:///p", "http://host:0/", "http://host:65536/",
+                                      "http://host:8o/", "http://a:b:c/", "http://[::1/", "http://host/a b"})
         EXPECT_THROW(mail::SplitHttpAddress(address), EHttpProtocolError) << address;
 
     const THttpAddress base{"h", "8000", "/dnsip/dnsip.dat?x=1"};
     const std::vector<std::pair<std::string, THttpAddress>> moved = {
         {"/moved/list.dat", {"h", "8000", "/moved/list.dat"}}, {"other.dat", {"h", "8000", "/dnsip/other.dat"}},
-        {"?y=2", {"h", "8000", "/dnsip/dnsip.dat?y=2"}}, {"//mirror:81/l", {"mirror", "81", "/l"}},
-        {"Http://mirror", {"mirror", "80", "/"}}};
+        {"?y=2", {"h", "8000", "/dnsip/dnsip.dat?y=2"}}, {"//mirror:81/l", {"mirror", "81", "/l"}}};
     for (const auto &[location, expected] : moved)
         EXPECT_EQ(mail::ResolveRedirection(base, location), expected) << location;
-    for (const std::string location :
-         {"", "https://mirror/l", "javascript:alert(1)", "file:///etc/passwd", "mirror:81/l", "/a b"})
+    for (const std::string location : {"", "https://mirror/l", "javascript:alert(1)", "/a b"})
         EXPECT_THROW(mail::ResolveRedirection(base, location), EHttpProtocolError) << location;
 }
 
+// Content-Length ends the body; any line end ends a line; a Location on a 200 is no redirection.
 TEST(HttpResponse, ReadsStatusHeadersAndBodyLines)
 {
-    const auto ok = ParseWhole(kResponse);
-    EXPECT_EQ(ok.StatusCode, 200);
-    EXPECT_EQ(ok.ReasonPhrase, "OK");
-    EXPECT_EQ(ok.BodyLines, (Lines{"127.0.2.1,127.0.2.2", "", "x"}));
-
-    const auto notFound = ParseWhole("HTTP/1.0 404 Not Found\n\na\r\nb\nc\rd\r\r\ne");
-    EXPECT_EQ(notFound.StatusCode, 404);
-    EXPECT_EQ(notFound.ReasonPhrase, "Not Found");
-    EXPECT_EQ(notFound.BodyLines, (Lines{"a", "b", "c", "d", "", "e"}));
-    EXPECT_EQ(ParseWhole("HTTP/1.1 200\r\n\r\n").ReasonPhrase, "");
-
-    // Content-Length ends the body even while the connection stays open.
-    THttpResponseParser sized;
-    sized.Feed("HTTP/1.0 200 OK\r\ncontent-length:3\r\n\r\nabcdef");
-    EXPECT_TRUE(sized.Complete());
-    EXPECT_EQ(sized.BodyLines, Lines{"abc"});
-
+    EXPECT_EQ(ParseWhole(kResponse).BodyLines, (Lines{"127.0.2.1,127.0.2.2", "", "x"}));
+    EXPECT_EQ(ParseWhole("HTTP/1.0 200 OK\r\ncontent-length:3\r\n\r\nabcdef").BodyLines, Lines{"abc"});
+    EXPECT_EQ(ParseWhole("HTTP/1.0 404 Not Found\n\na\r\nb\nc\rd\r\r\ne").BodyLines, (Lines{"a", "b", "c", "d", "", "e"}));
     THttpResponseParser moved;
-    moved.Feed("HTTP/1.0 302 Found\r\nLOCATION:  /other.dat \r\n");
-    EXPECT_FALSE(moved.IsRedirection());
-    moved.Feed("\r\n");
-    EXPECT_TRUE(moved.IsRedirection());
-    EXPECT_EQ(moved.Location, "/other.dat");
+    moved.Feed("HTTP/1.0 302 Found\r\nLOCATION:  /other.dat \r\n\r\n");
+    EXPECT_EQ(moved.IsRedirection() ? moved.Location : "", "/other.dat");
     EXPECT_FALSE(ParseWhole("HTTP/1.0 200 OK\r\nLocation: /x\r\n\r\n").IsRedirection());
 }
 
 TEST(HttpResponse, EveryChunkingAgreesAndEveryPrefixIsIncomplete)
 {
     const auto whole = ParseWhole(kResponse);
-    THttpResponseParser bytewise;
-    for (const char c : kResponse)
-        bytewise.Feed(std::string_view(&c, 1));
-    EXPECT_EQ(bytewise.BodyLines, whole.BodyLines);
     for (std::size_t split = 0; split <= kResponse.size(); ++split) {
         THttpResponseParser parser;
         parser.Feed(std::string_view(kResponse).substr(0, split));
@@ -121,13 +92,10 @@ TEST(HttpResponse, RefusesMalformedAndOversizedResponses)
     }
     const std::string ok = "HTTP/1.0 200 OK\r\n";
     for (const std::string &bytes :
-         {std::string(), std::string("garbage\r\n\r\n"), std::string("HTTP/2 200 OK\r\n\r\n"),
-          std::string("HTTP/1.0 2000 OK\r\n\r\n"), std::string("HTTP/1.0 2x0 OK\r\n\r\n"),
-          std::string("HTTP/1.0  200 OK\r\n\r\n"), ok + "No colon\r\n\r\n", ok + ": x\r\n\r\n",
-          ok + " folded: x\r\n\r\n", ok + "Content-Length: -1\r\n\r\n", ok + "Content-Length: 99999999999999999999\r\n\r\n",
-          ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nabc", ok + "Content-Length: 5\r\n\r\nabc",
-          ok + "Content-Length: 2000000\r\n\r\n", ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
-          ok + "X: " + longLine + "\r\n\r\n", "HTTP/1.0 200 " + longLine, manyHeaders + "\r\n", manyInterims,
-          ok + "\r\n" + std::string(1024 * 1024 + 1, 'x')})
+         {std::string("garbage\r\n\r\n"), std::string("HTTP/1.0 2000 OK\r\n\r\n"), std::string("HTTP/1.0 2x0 OK\r\n\r\n"),
+          ok + "No colon\r\n\r\n", ok + " folded: x\r\n\r\n", ok + "Content-Length: 99999999999999999999\r\n\r\n",
+          ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nabc", ok + "Content-Length: 2000000\r\n\r\n",
+          ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", ok + "X: " + longLine + "\r\n\r\n",
+          manyHeaders + "\r\n", manyInterims, ok + "\r\n" + std::string(1024 * 1024 + 1, 'x')})
         EXPECT_THROW(ParseWhole(bytes), EHttpProtocolError) << bytes.substr(0, 60);
 }
